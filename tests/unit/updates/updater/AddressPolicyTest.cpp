@@ -12,12 +12,12 @@ QUrl url(const char* text) {
 
 } // namespace
 
-TEST(AddressPolicy, IsFetchedOverHttps) {
+TEST(AddressPolicy, HttpsIsAllowedFromAnyHost) {
     EXPECT_TRUE(mayFetch(url("https://example.org/feed.xml")));
     EXPECT_TRUE(mayFetch(url("HTTPS://Example.org:8443/feed.xml?a=b")));
 }
 
-TEST(AddressPolicy, IsFetchedOverPlainHttpFromThisMachineAlone) {
+TEST(AddressPolicy, PlainHttpIsAllowedFromThisMachineOnly) {
     EXPECT_FALSE(mayFetch(url("http://example.org/feed.xml")));
     EXPECT_FALSE(mayFetch(url("http://192.168.0.1/feed.xml")));
     EXPECT_FALSE(mayFetch(url("http://localhost.example.org/")));
@@ -30,7 +30,7 @@ TEST(AddressPolicy, IsFetchedOverPlainHttpFromThisMachineAlone) {
     EXPECT_TRUE(mayFetch(url("http://[::1]/feed.xml")));
 }
 
-TEST(AddressPolicy, OfNoOtherSchemeIsFetched) {
+TEST(AddressPolicy, OtherSchemesAreForbidden) {
     for (const char* const text :
          {"file:///etc/passwd", "ftp://example.org/", "data:text/xml,<rss/>", "qrc:/feed.xml",
           "//example.org/feed.xml", "feed.xml", "", "https:///feed.xml", "https://a b/"}) {
@@ -38,12 +38,12 @@ TEST(AddressPolicy, OfNoOtherSchemeIsFetched) {
     }
 }
 
-TEST(AddressPolicy, WithAUserOrAPasswordIsNotFetched) {
+TEST(AddressPolicy, UserNamesAndPasswordsAreForbidden) {
     EXPECT_FALSE(mayFetch(url("https://example.org@evil.example/")));
     EXPECT_FALSE(mayFetch(url("https://me:secret@example.org/")));
 }
 
-TEST(AddressPolicy, OfAStrangerLeadsNowhereOnThisMachine) {
+TEST(AddressPolicy, OtherMachinesMayNotLeadToThisOne) {
     EXPECT_TRUE(mayLeadTo(url("https://example.org/a"), url("https://example.net/b")));
     EXPECT_FALSE(mayLeadTo(url("https://example.org/a"), url("http://example.org/b")));
     EXPECT_FALSE(mayLeadTo(url("https://example.org/a"), url("http://127.0.0.1/b")));
